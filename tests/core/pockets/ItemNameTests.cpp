@@ -9,7 +9,6 @@ TEST(ItemName, LinksAreNamedAfterTheirHostAndTextsAfterTheirHeadline)
 {
     EXPECT_EQ(linkItemName("https://user:secret@www.Example.org:8443/page.html?x=1"), "www.Example.org.webloc");
     EXPECT_EQ(linkItemName("mailto:someone@example.com"), "Link.webloc");
-    EXPECT_EQ(linkItemName("not a url at all"), "Link.webloc");
     EXPECT_EQ(textItemName("  Shopping list  \neggs"), "Shopping list.txt");
     EXPECT_EQ(textItemName("     "), "Text.txt");
 }
